@@ -20,6 +20,10 @@ bool isSecretKey(QStringView key);
 // The line with every secret value in it masked and all other text kept:
 // - form and query items "key=value" whose key is a secret (up to "&", ";", a blank, ...);
 // - JSON string members "key":"value" whose key is a secret, also inside escaped JSON;
+// except a "code" that is a diagnostic: the code of a barrage error message
+// ("type=error;code=...;") and a "code" member outside a reply's "data" or "ext" object (a
+// server's error reply), while the one-time codes that requests send and logins hand out stay
+// masked;
 // - the stream name and query of rtmp:// and rtmps:// push addresses;
 // - the password of a URL's user part ("scheme://user:password@host").
 QString maskSecrets(const QString& line);
